@@ -28,9 +28,6 @@ using test_support::resource_limit;
 constexpr rlim_t kib = 1024;
 constexpr std::string_view trace_heading = "   Der Trace: \n";
 
-const std::vector<std::string> all_programs = {"velkor", "tamsel",  "orvane", "pirrel", "dunmor",
-                                               "ruskel", "lintaro", "zorbel", "halvik", "quenmar"};
-
 TEST(VelkorAtItsLimits, WriteAndCloseErrorsOfTheOutputFilesAreReported) {
     // /dev/full takes no text: the close of the file fails, the trace
     // file's for the text written out as its file run ended.
@@ -230,12 +227,10 @@ TEST(ProgramsAtTheirLimits, TheArenaNeedsItsFirstBlockBeforeAnyReport) {
     const test_support::sentence larger_limit = test_support::sentence_with(
         test_support::readme(),
         "`lintaro` and `quenmar` still run whole there, and with `ulimit -v {}` all nine do.");
-    const std::vector<std::string> with_arena(small_limit.blanks.begin() + 1, small_limit.blanks.end() - 1);
+    const std::vector<std::string> with_arena = test_support::known_programs(
+        std::vector<std::string>(small_limit.blanks.begin() + 1, small_limit.blanks.end() - 1));
     const std::string& report = small_limit.blanks.back();  // "raised NAME : module:line"
-    for (const std::string& program : all_programs) {
-        if (program == "velkor") {
-            continue;
-        }
+    for (const std::string& program : test_support::report_programs()) {
         SCOPED_TRACE(small_limit.place + ": " + program);
         const auto small =
             test_support::run_program(program, "", {}, {}, {{RLIMIT_AS, small_limit.number(0) * kib}});
@@ -330,7 +325,7 @@ TEST(VelkorAtItsLimits, NestingTooDeepEndsWithStorageErrorUnderSmallLimits) {
 
 // ---- Every program at the edges of the process ----
 
-// A run of one of the ten programs: its standard input, and its whole
+// A run of one of the programs: its standard input, and its whole
 // output when it runs to its end. velkor's takes its files under temporary
 // names, so that only the screen shows.
 struct whole_run {
@@ -366,7 +361,7 @@ void expect_whole_or_storage_error(const test_support::program_result& result, c
 
 // With no thread of its own to be had (a user at the limit of processes),
 // a program runs on the main thread's own stack, of which 16 KiB are enough
-// for each of the ten, with an environment of 1.5 KiB, a shell's: whatever
+// for each program, with an environment of 1.5 KiB, a shell's: whatever
 // it raises, it reports. The environment lies on the same stack, and where
 // the stack begins varies from run to run by up to 8 KiB, so the
 // environment is of a fixed size and each run is repeated. A throw that
@@ -452,7 +447,8 @@ TEST_P(OnTheSmallestMainStack, EveryRunEndsWithItsReport) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Programs, OnTheSmallestMainStack, testing::ValuesIn(all_programs), test_name);
+INSTANTIATE_TEST_SUITE_P(Programs, OnTheSmallestMainStack, testing::ValuesIn(test_support::programs()),
+                         test_name);
 
 // When memory runs out, at whatever allocation, even before main and even
 // for the exception that would report it, a program ends with the report of
@@ -500,7 +496,8 @@ TEST_P(WhenAllocationsFail, EveryProgramReportsOrRunsToItsEnd) {
     EXPECT_LT(k, most_allocations);
 }
 
-INSTANTIATE_TEST_SUITE_P(Programs, WhenAllocationsFail, testing::ValuesIn(all_programs), test_name);
+INSTANTIATE_TEST_SUITE_P(Programs, WhenAllocationsFail, testing::ValuesIn(test_support::programs()),
+                         test_name);
 
 // Under a limit of the address space, from the smallest that the dynamic
 // loader can start the program in, upwards: past the loader, every program
@@ -550,6 +547,7 @@ TEST_P(UnderAnAddressSpaceLimit, EveryProgramReportsOrRunsToItsEnd) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Programs, UnderAnAddressSpaceLimit, testing::ValuesIn(all_programs), test_name);
+INSTANTIATE_TEST_SUITE_P(Programs, UnderAnAddressSpaceLimit, testing::ValuesIn(test_support::programs()),
+                         test_name);
 
 }  // namespace

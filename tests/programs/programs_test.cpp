@@ -44,13 +44,12 @@ void PrintTo(const program_run& run, std::ostream* os) {
 }
 
 std::vector<program_run> program_runs() {
-    std::vector<program_run> runs = {
-        {"tamsel", "tamsel", "", "tamsel.out"},    {"orvane", "orvane", "", "orvane.out"},
-        {"pirrel", "pirrel", "", "pirrel.out"},    {"dunmor", "dunmor", "", "dunmor.out"},
-        {"ruskel", "ruskel", "", "ruskel.out"},    {"lintaro", "lintaro", "", "lintaro.out"},
-        {"zorbel", "zorbel", "", "zorbel.out"},    {"halvik", "halvik", "", "halvik.out"},
-        {"quenmar", "quenmar", "", "quenmar.out"},
-    };
+    // Each program that reads nothing prints its report, NAME.out; one that
+    // the build makes without it fails here under its own name.
+    std::vector<program_run> runs;
+    for (const std::string& program : test_support::report_programs()) {
+        runs.push_back({program, program, "", program + ".out"});
+    }
 
     // velkor's dialogues.
     const file_content trace_2{"t.txt", "trace_assignment_2.txt"};
@@ -324,5 +323,16 @@ std::string test_name(const testing::TestParamInfo<program_run>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, WholeProgram, testing::ValuesIn(program_runs()), test_name);
+
+// The runs are those of the programs that the build makes: each program
+// runs at least once, and no run names a program that is not built.
+TEST(WholePrograms, EveryProgramOfTheBuildRuns) {
+    std::set<std::string> run;
+    for (const program_run& r : program_runs()) {
+        run.insert(r.program);
+    }
+    const std::vector<std::string>& built = test_support::programs();
+    EXPECT_EQ(run, std::set<std::string>(built.begin(), built.end()));
+}
 
 }  // namespace

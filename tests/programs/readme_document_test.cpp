@@ -2,7 +2,7 @@
 // line: every fenced block is a command (`sh`), a program's output (`text`)
 // or a grammar (`grammar`), and each output and each grammar is held against
 // the program that it belongs to; so are the tables of rule lines and of
-// parser messages. The pieces of the nine reports are checked with REPORTS.md
+// parser messages. The pieces of the reports are checked with REPORTS.md
 // (reports_document_test.cpp); the examples' table with the examples
 // (examples_test.cpp).
 #include <gtest/gtest.h>
@@ -11,6 +11,7 @@
 #include <cctype>
 #include <cstddef>
 #include <filesystem>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <set>
@@ -31,10 +32,6 @@ using test_support::code_spans;
 using test_support::document;
 using test_support::fenced_block;
 using test_support::readme;
-
-const std::vector<std::string> report_programs = {"tamsel",  "orvane", "pirrel", "dunmor", "ruskel",
-                                                  "lintaro", "zorbel", "halvik", "quenmar"};
-const std::vector<std::string> grammar_programs = {"tamsel", "orvane", "pirrel", "dunmor", "ruskel"};
 
 const std::vector<fenced_block>& readme_blocks() {
     static const std::vector<fenced_block> blocks = test_support::fenced_blocks(readme());
@@ -256,7 +253,8 @@ TEST(ReadmeDocument, EveryTextBlockShowsWhatItsCommandPrints) {
         }
         const fenced_block* before = test_support::block_before(readme(), blocks, i);
         if (before == nullptr || before->info != "sh") {
-            const auto program = test_support::section_program(readme(), block.fence, report_programs);
+            const auto program =
+                test_support::section_program(readme(), block.fence, test_support::report_programs());
             EXPECT_TRUE(program.has_value())
                 << readme().place(block.fence) << ": no command before the block, and no report's section";
             continue;  // a report's piece, checked with REPORTS.md
@@ -468,6 +466,21 @@ std::string listed_symbols(const std::string& report, const std::string& label) 
     return symbols;
 }
 
+// The grammar programs: the report programs whose report lists a grammar,
+// its nonterminals under "Nichtterminale:".
+const std::vector<std::string>& grammar_programs() {
+    static const std::vector<std::string> programs = [] {
+        std::vector<std::string> listing;
+        for (const std::string& program : test_support::report_programs()) {
+            if (!listed_symbols(test_support::report_of(program), "Nichtterminale:").empty()) {
+                listing.push_back(program);
+            }
+        }
+        return listing;
+    }();
+    return programs;
+}
+
 // The productions of the grammar trees that velkor draws: each node with
 // children and its children's labels, leaving out a token class's child,
 // the text as read.
@@ -580,7 +593,7 @@ void expect_listed_grammar(const fenced_block& block, const grammar_text& g, con
 // the section of a grammar program, that program's grammar as its report
 // lists it, rules and alternatives in the listing's order.
 TEST(ReadmeDocument, GrammarBlocksAreTheGrammarsOfTheirPrograms) {
-    std::vector<std::string> programs = grammar_programs;
+    std::vector<std::string> programs = grammar_programs();
     programs.emplace_back("velkor");
     std::set<std::string> shown;
     for (const fenced_block& block : readme_blocks()) {
@@ -650,7 +663,7 @@ TEST(ReadmeDocument, SymbolsAndTitlesAreThoseOfTheReports) {
     std::set<std::string> with_title;
     const auto& lines = readme().lines;
     for (std::size_t at = 0; at < lines.size(); ++at) {
-        const auto program = test_support::section_program(readme(), at, grammar_programs);
+        const auto program = test_support::section_program(readme(), at, grammar_programs());
         for (const auto& [nonterminals, terminals] : symbol_lists(lines[at])) {
             ASSERT_TRUE(program.has_value()) << readme().place(at);
             with_symbols.insert(*program);
@@ -667,12 +680,27 @@ TEST(ReadmeDocument, SymbolsAndTitlesAreThoseOfTheReports) {
                 << readme().place(at) << ": " << verdict;
         }
     }
-    const std::set<std::string> all(grammar_programs.begin(), grammar_programs.end());
+    const std::set<std::string> all(grammar_programs().begin(), grammar_programs().end());
     EXPECT_EQ(with_symbols, all);
     EXPECT_EQ(with_title, all);
 }
 
 // ---- Tables ----
+
+// The table at the README's top names each program that the build makes,
+// once.
+TEST(ReadmeDocument, ProgramTableNamesEveryProgram) {
+    const test_support::table programs =
+        test_support::table_with_header(readme(), {"program", "what it does"});
+    std::vector<std::string> named;
+    for (const test_support::table_row& row : programs.rows) {
+        std::ranges::copy(code_spans(row.cells.at(0)), std::back_inserter(named));
+    }
+    std::vector<std::string> built = test_support::programs();
+    std::ranges::sort(named);
+    std::ranges::sort(built);
+    EXPECT_EQ(named, built) << readme().place(programs.line);
+}
 
 // The table of the machine's rules lists the lines of the machine's rule
 // table in its order, each beside its rule's number ("end" for the end).

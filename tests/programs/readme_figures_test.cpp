@@ -77,9 +77,6 @@ TEST(ReadmeFigures, PatternsAndFiguresReadAsTheirHelpersSay) {
     }
 }
 
-const std::vector<std::string> report_programs = {"tamsel",  "orvane", "pirrel", "dunmor", "ruskel",
-                                                  "lintaro", "zorbel", "halvik", "quenmar"};
-
 // The line counts of whole reports, each in its program's section.
 TEST(ReadmeFigures, ReportsHoldTheLinesTheReadmeCounts) {
     struct stated_count {
@@ -95,7 +92,8 @@ TEST(ReadmeFigures, ReportsHoldTheLinesTheReadmeCounts) {
     };
     for (const stated_count& c : counts) {
         const sentence s = sentence_with(readme(), c.pattern);
-        EXPECT_EQ(test_support::section_program(readme(), s.line, report_programs), c.program) << s.place;
+        EXPECT_EQ(test_support::section_program(readme(), s.line, test_support::report_programs()), c.program)
+            << s.place;
         EXPECT_EQ(test_support::lines_of(test_support::report_of(c.program)).lines.size(), s.number(0))
             << s.place << ": the lines of " << c.program;
     }

@@ -1,4 +1,4 @@
-// REPORTS.md shows the nine reports that need no input whole, one fenced
+// REPORTS.md shows the reports of the programs that need no input whole, one fenced
 // block each under the heading that names the program; a reader copies them
 // blank for blank. Each block must be the program's expected output, and each
 // piece of a report that the README quotes must stand in the report of the
@@ -19,9 +19,6 @@
 namespace {
 
 using test_support::fenced_block;
-
-const std::vector<std::string> programs = {"tamsel",  "orvane", "pirrel", "dunmor", "ruskel",
-                                           "lintaro", "zorbel", "halvik", "quenmar"};
 
 // A program's heading is "## `NAME`", maybe followed by a description.
 bool is_heading_of(const std::string& line, const std::string& program) {
@@ -50,13 +47,13 @@ TEST_P(ReportsDocument, BlockIsTheExpectedReport) {
         << "a report stands whole";
 }
 
-INSTANTIATE_TEST_SUITE_P(Reports, ReportsDocument, testing::ValuesIn(programs),
+INSTANTIATE_TEST_SUITE_P(Reports, ReportsDocument, testing::ValuesIn(test_support::report_programs()),
                          [](const testing::TestParamInfo<std::string>& info) { return info.param; });
 
-// No block stands beside the nine: each has its program's heading.
+// No block stands beside the reports: each has its program's heading.
 TEST(ReportDocuments, HoldsOneBlockPerProgram) {
     const test_support::document reports = test_support::read_document("REPORTS.md");
-    EXPECT_EQ(test_support::fenced_blocks(reports).size(), programs.size());
+    EXPECT_EQ(test_support::fenced_blocks(reports).size(), test_support::report_programs().size());
 }
 
 // The README's sections on these programs quote pieces of their reports in
@@ -72,7 +69,7 @@ TEST(ReportDocuments, ReadmePiecesStandInTheReports) {
             continue;
         }
         const std::optional<std::string> program =
-            test_support::section_program(readme, blocks[i].fence, programs);
+            test_support::section_program(readme, blocks[i].fence, test_support::report_programs());
         if (!program) {
             continue;  // no report's piece: the README's own test finds it
         }
@@ -80,9 +77,14 @@ TEST(ReportDocuments, ReadmePiecesStandInTheReports) {
         EXPECT_TRUE(test_support::shows(readme, blocks[i], test_support::expected_output(*program + ".out")))
             << "a piece of " << *program;
     }
-    // Every program but tamsel and pirrel, whose sections show no output.
-    EXPECT_EQ(quoted, std::set<std::string>(
-                          {"orvane", "dunmor", "ruskel", "lintaro", "zorbel", "halvik", "quenmar"}));
+    // Every report program but tamsel and pirrel, whose sections show no
+    // output.
+    std::set<std::string> with_pieces(test_support::report_programs().begin(),
+                                      test_support::report_programs().end());
+    for (const std::string& without_piece : test_support::known_programs({"tamsel", "pirrel"})) {
+        with_pieces.erase(without_piece);
+    }
+    EXPECT_EQ(quoted, with_pieces);
 }
 
 }  // namespace

@@ -5,12 +5,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <sstream>
 #include <stdexcept>
 
 #include "common/sanitizers.hpp"
@@ -150,6 +152,40 @@ void start_program(const std::string& executable, const std::filesystem::path& w
 
 std::filesystem::path program_path(std::string_view program) {
     return std::filesystem::path(SUITE_PROGRAM_DIR) / std::string(program);
+}
+
+const std::vector<std::string>& programs() {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> built;
+        std::istringstream list(SUITE_PROGRAMS);
+        for (std::string name; list >> name;) {
+            built.push_back(name);
+        }
+        return built;
+    }();
+    return names;
+}
+
+const std::vector<std::string>& report_programs() {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> reporting = programs();
+        const auto velkor = std::ranges::find(reporting, "velkor");
+        if (velkor == reporting.end()) {
+            throw std::runtime_error("the build makes no velkor");
+        }
+        reporting.erase(velkor);
+        return reporting;
+    }();
+    return names;
+}
+
+std::vector<std::string> known_programs(const std::vector<std::string>& names) {
+    for (const std::string& name : names) {
+        if (std::ranges::find(programs(), name) == programs().end()) {
+            throw std::runtime_error(name + " is no program of the build");
+        }
+    }
+    return names;
 }
 
 std::filesystem::path data_path(std::string_view relative) {

@@ -28,6 +28,21 @@ struct program_result {
 
 std::filesystem::path program_path(std::string_view program);
 
+// programs returns the programs that the build makes, in its order: every
+// test that means each program takes this list, so that a program added to
+// the build alone is run, and fails where it has no expected output.
+const std::vector<std::string>& programs();
+
+// report_programs returns every program but velkor, the one program that
+// reads input: each of the others prints its report and reads nothing.
+const std::vector<std::string>& report_programs();
+
+// known_programs returns `names`, a few programs that a test names, when
+// each is a program of the build; else it throws std::runtime_error naming
+// the first that is not, so that a test of a named few cannot pass for want
+// of a program.
+std::vector<std::string> known_programs(const std::vector<std::string>& names);
+
 // Path below the tests folder of the source tree.
 std::filesystem::path data_path(std::string_view relative);
 
