@@ -503,8 +503,27 @@ INSTANTIATE_TEST_SUITE_P(Programs, WhenAllocationsFail, testing::ValuesIn(test_s
 // loader can start the program in, upwards: past the loader, every program
 // reports or runs to its end. The first few hundred kilobytes above that
 // edge are where the program's own first allocations fail, the ones made
-// while it loads included.
+// while it loads included. Below the edge the system's start-up ends the
+// process before the program runs, as the README says: first the dynamic
+// loader, and under a smaller limit still a signal.
 class UnderAnAddressSpaceLimit : public testing::TestWithParam<std::string> {};
+
+// How a process under a limit began, in the order of the room each needs:
+// a signal ended it before the dynamic loader could say anything; the
+// loader could not start the program (no room to map it, or for its
+// thread's data), said why on standard error and exited with 127; or the
+// program started. The programs themselves never end either way.
+enum class start { killed_before_loader, refused_by_loader, started };
+
+start start_of(const test_support::program_result& result) {
+    if (result.out.empty() && result.err.empty() && result.signal != 0) {
+        return start::killed_before_loader;
+    }
+    if (result.out.empty() && result.status == 127 && !result.err.empty()) {
+        return start::refused_by_loader;
+    }
+    return start::started;
+}
 
 TEST_P(UnderAnAddressSpaceLimit, EveryProgramReportsOrRunsToItsEnd) {
     if (common::address_sanitizer) {
@@ -516,19 +535,23 @@ TEST_P(UnderAnAddressSpaceLimit, EveryProgramReportsOrRunsToItsEnd) {
     const auto run_within = [&](rlim_t bytes) {
         return test_support::run_program(program, whole.input, work.path(), {}, {{RLIMIT_AS, bytes}});
     };
-    // The dynamic loader that cannot start the program (no room to map it,
-    // or for its thread's data) says why and exits with 127; the programs
-    // themselves never do.
-    const auto loaded = [](const test_support::program_result& result) {
-        return !(result.status == 127 && result.out.empty());
-    };
+    const auto starts_within = [&](rlim_t bytes) { return start_of(run_within(bytes)) == start::started; };
     rlim_t refused = 0;
     rlim_t starts = 64 * 1024 * kib;
-    ASSERT_TRUE(loaded(run_within(starts)));
+    ASSERT_TRUE(starts_within(starts));
     while (starts - refused > kib) {
         const rlim_t middle = refused + (starts - refused) / 2;
-        (loaded(run_within(middle)) ? starts : refused) = middle;
+        (starts_within(middle) ? starts : refused) = middle;
     }
+    // Below the edge, upwards from no room at all: signals, then the
+    // loader's refusals up to the edge.
+    std::vector<start> below;
+    for (rlim_t bytes = 0; bytes < starts; bytes += 16 * kib) {
+        below.push_back(start_of(run_within(bytes)));
+    }
+    EXPECT_EQ(below.front(), start::killed_before_loader) << "no room at all";
+    EXPECT_EQ(below.back(), start::refused_by_loader) << "right below " << starts / kib << " KiB";
+    EXPECT_TRUE(std::ranges::is_sorted(below)) << "a signal above a refusal of the loader";
     std::vector<rlim_t> limits;
     for (rlim_t bytes = starts; bytes < starts + 1024 * kib; bytes += 8 * kib) {
         limits.push_back(bytes);
@@ -539,7 +562,7 @@ TEST_P(UnderAnAddressSpaceLimit, EveryProgramReportsOrRunsToItsEnd) {
     for (const rlim_t bytes : limits) {
         SCOPED_TRACE("address space of " + std::to_string(bytes / kib) + " KiB");
         const auto result = run_within(bytes);
-        ASSERT_TRUE(loaded(result)) << result.err;
+        ASSERT_NE(start_of(result), start::refused_by_loader) << result.err;
         expect_whole_or_storage_error(result, whole);
         if (testing::Test::HasFailure()) {
             break;
