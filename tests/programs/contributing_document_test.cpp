@@ -270,7 +270,7 @@ std::vector<std::string> identifiers_in(std::string_view text) {
 // keep_once sorts `files` and keeps each once.
 void keep_once(std::vector<std::string>& files) {
     std::ranges::sort(files);
-    files.erase(std::ranges::unique(files).begin(), files.end());
+    files.erase(std::unique(files.begin(), files.end()), files.end());
 }
 
 // files_of returns the files that the paths of a table's cell name, each
