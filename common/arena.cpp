@@ -16,13 +16,6 @@
 namespace common {
 namespace {
 
-constexpr std::string_view module_name = "arena";
-
-namespace places {
-// The system gives no more memory: the line its report has always named.
-inline constexpr place no_memory{module_name, 32};
-}  // namespace places
-
 // A block of the arena: this header, then the storage handed out.
 struct block {
     block* previous;        // the block in use before this one; null for the first

@@ -12,9 +12,16 @@
 #include <type_traits>
 #include <utility>
 
+#include "common/errors.hpp"
 #include "common/sanitizers.hpp"
 
 namespace common {
+
+namespace places {
+inline constexpr std::string_view arena = "arena";
+// The system gives no more memory: the line its report has always named.
+inline constexpr place no_memory{arena, 32};
+}  // namespace places
 
 namespace arena_detail {
 // The room left in the arena's current block, [cursor, limit); both null

@@ -18,43 +18,6 @@
 namespace common {
 namespace {
 
-constexpr std::string_view module_name = "textio";
-
-// The fixed places of the text layer's failures: the line that each one's
-// report has always named, whatever the layout of this file.
-namespace places {
-// Writing: to a writer without a descriptor, a write or a flush that fails.
-constexpr place text_without_descriptor{module_name, 59};
-constexpr place text_not_written{module_name, 65};
-constexpr place character_without_descriptor{module_name, 72};
-constexpr place character_not_written{module_name, 75};
-constexpr place flush_failed{module_name, 91};
-// Creating: a file still open, a name holding a NUL, no temporary file, a
-// name that leads nowhere, a refusal.
-constexpr place create_while_open{module_name, 112};
-constexpr place create_name_with_nul{module_name, 115};
-constexpr place no_temporary_file{module_name, 126};
-constexpr place create_name_leads_nowhere{module_name, 134};
-constexpr place create_refused{module_name, 136};
-// Closing: a file not open; a last line end or a close that fails.
-constexpr place close_not_open{module_name, 150};
-constexpr place close_failed{module_name, 167};
-// Opening for reading: a file still open, the empty name or one holding a
-// NUL, a name that names nothing, a refusal, no file (a folder), a read
-// that fails.
-constexpr place open_while_open{module_name, 209};
-constexpr place open_without_name{module_name, 212};
-constexpr place open_name_names_nothing{module_name, 218};
-constexpr place open_refused{module_name, 220};
-constexpr place open_no_file{module_name, 225};
-constexpr place read_failed{module_name, 239};
-// Reading a line: of a file not open, past its end, past the end of
-// standard input.
-constexpr place line_of_closed_file{module_name, 255};
-constexpr place line_past_end{module_name, 258};
-constexpr place end_of_input{module_name, 283};
-}  // namespace places
-
 // Opening a file reads it this much at a time. The buffer lives on the heap:
 // the main thread's stack, where a program runs when it gets no thread of
 // its own, may be smaller than this.

@@ -24,6 +24,42 @@ namespace common {
 // on /dev/full. Standard output on a terminal shows each line as it ends.
 inline constexpr std::size_t largest_output_block = BUFSIZ;
 
+// The fixed places of the text layer's failures: the line that each one's
+// report has always named, whatever the layout of textio.cpp.
+namespace places {
+inline constexpr std::string_view textio = "textio";
+// Writing: to a writer without a descriptor, a write or a flush that fails.
+inline constexpr place text_without_descriptor{textio, 59};
+inline constexpr place text_not_written{textio, 65};
+inline constexpr place character_without_descriptor{textio, 72};
+inline constexpr place character_not_written{textio, 75};
+inline constexpr place flush_failed{textio, 91};
+// Creating: a file still open, a name holding a NUL, no temporary file, a
+// name that leads nowhere, a refusal.
+inline constexpr place create_while_open{textio, 112};
+inline constexpr place create_name_with_nul{textio, 115};
+inline constexpr place no_temporary_file{textio, 126};
+inline constexpr place create_name_leads_nowhere{textio, 134};
+inline constexpr place create_refused{textio, 136};
+// Closing: a file not open; a last line end or a close that fails.
+inline constexpr place close_not_open{textio, 150};
+inline constexpr place close_failed{textio, 167};
+// Opening for reading: a file still open, the empty name or one holding a
+// NUL, a name that names nothing, a refusal, no file (a folder), a read
+// that fails.
+inline constexpr place open_while_open{textio, 209};
+inline constexpr place open_without_name{textio, 212};
+inline constexpr place open_name_names_nothing{textio, 218};
+inline constexpr place open_refused{textio, 220};
+inline constexpr place open_no_file{textio, 225};
+inline constexpr place read_failed{textio, 239};
+// Reading a line: of a file not open, past its end, past the end of
+// standard input.
+inline constexpr place line_of_closed_file{textio, 255};
+inline constexpr place line_past_end{textio, 258};
+inline constexpr place end_of_input{textio, 283};
+}  // namespace places
+
 // text_writer gathers text in a buffer of its own and hands it to a file
 // descriptor with write(2), a full buffer at a time. A piece that finds room
 // costs a test and a copy; the rest goes out of line. Should the buffer not

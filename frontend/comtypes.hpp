@@ -112,6 +112,13 @@ inline constexpr common::place if_nesting{module_name, 239};           // an if-
 inline constexpr common::place parenthesis_nesting{module_name, 255};  // a parenthesis
 }  // namespace places
 
+// The place that a guard on a node's variant names: a fixed line number that
+// the report shows, not where grknoten stands in this header (see
+// common/errors.hpp).
+namespace places {
+inline constexpr common::place variant_guard{module_name, 85};
+}  // namespace places
+
 // Stack that one level of statements and one of parentheses take together
 // in the deepest recursion over a tree (the parser, the conversion, the
 // renderers), each started from about where creategb is called: twice or

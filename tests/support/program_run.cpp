@@ -248,11 +248,15 @@ bool give_descriptors_back() {
     return ::setrlimit(RLIMIT_NOFILE, &descriptors) == 0;
 }
 
-bool leave_no_thread() {
+bool become_unprivileged() {
     // nobody, by the id that it has on every Linux system.
     constexpr uid_t nobody = 65534;
-    if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setresgid(nobody, nobody, nobody) != 0 ||
-                             ::setresuid(nobody, nobody, nobody) != 0)) {
+    return ::geteuid() != 0 || (::setgroups(0, nullptr) == 0 && ::setresgid(nobody, nobody, nobody) == 0 &&
+                                ::setresuid(nobody, nobody, nobody) == 0);
+}
+
+bool leave_no_thread() {
+    if (!become_unprivileged()) {
         return false;
     }
     if (common::address_sanitizer) {

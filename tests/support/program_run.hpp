@@ -97,6 +97,12 @@ bool set_stack_limit(rlim_t bytes);
 bool leave_no_descriptor_free();
 bool give_descriptors_back();
 
+// For the child of run_entry, to meet the refusals of file modes: as root
+// the child becomes the unprivileged user nobody, whom they bind, and who
+// must then be able to reach whatever it executes, reads or writes; any
+// other user stays who it is. Returns false when it could not do so.
+bool become_unprivileged();
+
 // For the child of run_entry, to run, or to execute a program that runs,
 // with no thread of its own to be had. The limit of processes does that,
 // but it does not bind root: as root the child first becomes the
