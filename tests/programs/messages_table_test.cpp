@@ -158,7 +158,8 @@ constexpr std::string_view unqualified(std::string_view name) {
 #define FIXED_PLACE(constant) (fixed_place{unqualified(#constant), constant})
 
 // A report that a user can meet, and a session that causes it: what the
-// README's table says its cause is.
+// README's table says its cause is. A report whose row names several causes
+// has a session for each.
 struct report_cause {
     std::string_view error;
     std::optional<fixed_place> where;  // none for the report without a place
@@ -199,6 +200,7 @@ const std::vector<report_cause>& report_causes() {
         {use_error_name,
          FIXED_PLACE(create_refused),
          {"c\nlesen/t.txt\n\nx := 1\n", {{"lesen/", read_only}}, {}, way::unprivileged}},
+        {use_error_name, FIXED_PLACE(create_refused), {"c\nsub\n\nx := 1\n", {{"sub/"}}}},
         {use_error_name, FIXED_PLACE(no_temporary_file), {"c\n\n\nx := 1\n", {}, {}, way::plain, true}},
         {use_error_name, FIXED_PLACE(text_not_written), {"c\n/dev/full\n\n" + block_filling(1) + "\n"}},
         {use_error_name, FIXED_PLACE(character_not_written), {"c\n/dev/full\n\n" + block_filling(0) + "\n"}},
@@ -450,18 +452,18 @@ TEST(MessagesTable, EachReportIsWhatItsCauseGives) {
     const std::vector<report_cause>& causes = report_causes();
     for (const table_report& r : readme_messages().reports) {
         SCOPED_TRACE(readme().place(r.line) + ": raised " + r.report);
-        const auto cause = std::ranges::find(causes, r.report, &report_cause::report);
-        if (cause == causes.end()) {
-            ADD_FAILURE() << "no fixed place and no cause of this test give this report";
-            continue;
+        const auto count = std::ranges::count(causes, r.report, &report_cause::report);
+        EXPECT_GT(count, 0) << "no fixed place and no cause of this test give this report";
+        for (const report_cause& cause : causes) {
+            if (cause.report() != r.report ||
+                (common::address_sanitizer && needs_small_address_space(cause.cause))) {
+                continue;
+            }
+            const auto result = run_session(cause.cause);
+            EXPECT_EQ(result.signal, 0);
+            EXPECT_EQ(result.status, 1);
+            EXPECT_EQ(result.err, "\nraised " + r.report + "\n");
         }
-        if (common::address_sanitizer && needs_small_address_space(cause->cause)) {
-            continue;
-        }
-        const auto result = run_session(cause->cause);
-        EXPECT_EQ(result.signal, 0);
-        EXPECT_EQ(result.status, 1);
-        EXPECT_EQ(result.err, "\nraised " + r.report + "\n");
     }
 }
 
@@ -481,9 +483,10 @@ TEST(MessagesTable, EachReportAUserCanMeetStandsInIt) {
 // with its cause above, or an internal guard: a place added later fails
 // here until it is one of them.
 TEST(MessagesTable, EachFixedPlaceIsAReportOrAnInternalGuard) {
+    // A report may have several causes, its place counts once.
     std::vector<fixed_place> known;
     for (const report_cause& cause : report_causes()) {
-        if (cause.where) {
+        if (cause.where && std::ranges::count(known, cause.where->name, &fixed_place::name) == 0) {
             known.push_back(*cause.where);
         }
     }
